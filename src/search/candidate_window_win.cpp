@@ -27,9 +27,25 @@ constexpr const char* kWindowClass = "CandidateListWnd";
 constexpr UINT kResultMessage = WM_APP + 41;
 constexpr const char* kLookingNow = "... Looking Now ...";
 
+// Texts kept end to end in one block: a list of 100,000 titles is made by the
+// worker and freed in one go, not title by title on the window's thread.
+class EntryList {
+ public:
+  void Add(const std::string& text) {
+    starts_.push_back(text_.size());
+    text_.append(text).push_back('\0');
+  }
+  size_t size() const { return starts_.size(); }
+  const char* operator[](size_t i) const { return text_.data() + starts_[i]; }
+
+ private:
+  std::string text_;
+  std::vector<size_t> starts_;
+};
+
 struct Result {
   uint64_t number = 0;
-  std::vector<std::string> titles;
+  EntryList titles;
 };
 
 // The worker: takes the newest request, runs it on its own connection and
@@ -43,9 +59,10 @@ class CandidateWorker {
     running_ = true;
     thread_ = std::thread([this, databasePath, extensionPath] { Run(databasePath, extensionPath); });
   }
-  void Request(uint64_t number, const std::string& sql, HWND window) {
+  // `typed` heads the list the look-up gives.
+  void Request(uint64_t number, const std::string& sql, const std::string& typed, HWND window) {
     std::lock_guard lock(mutex_);
-    pending_ = {number, sql, window, true};
+    pending_ = {number, sql, typed, window, true};
     if (busy_ && db_.Handle()) sqlite3_interrupt(db_.Handle());  // the older look-up is not wanted
     wake_.notify_one();
   }
@@ -79,7 +96,7 @@ class CandidateWorker {
  private:
   struct Pending {
     uint64_t number = 0;
-    std::string sql;
+    std::string sql, typed;
     HWND window = nullptr;
     bool present = false;
   };
@@ -100,9 +117,10 @@ class CandidateWorker {
       }
       auto result = std::make_unique<Result>();
       result->number = job.number;
+      result->titles.Add(job.typed);
       bool failed = db_.Query(job.sql).has_value();
       if (!failed)
-        for (int r = 1; r <= db_.RowCount(); ++r) result->titles.push_back(db_.Cell(r, 0));
+        for (int r = 1; r <= db_.RowCount(); ++r) result->titles.Add(db_.Cell(r, 0));
       {
         std::lock_guard lock(mutex_);
         busy_ = false;
@@ -154,15 +172,44 @@ void PutIntoSearchBox(AppState& app, const std::string& text) {
   gPutting = false;
 }
 
+// The drop-down holds no texts of its own: it is told how many entries there
+// are and draws each shown one from `gEntries`, so that a list of any length
+// is put in and taken out at once.
+EntryList gEntries;
+
+int Entries() { return static_cast<int>(gEntries.size()); }
+
+// The entry at `at`, or null outside the list.
+const char* EntryAt(int at) { return at >= 0 && at < Entries() ? gEntries[static_cast<size_t>(at)] : nullptr; }
+
 // Puts the entries into the drop-down, the first selected.
-void FillList(const std::vector<std::string>& entries) {
-  SendMessageA(gPane.list, WM_SETREDRAW, FALSE, 0);
-  SendMessageA(gPane.list, LB_RESETCONTENT, 0, 0);
-  for (const std::string& entry : entries)
-    if (SendMessageA(gPane.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str())) < 0) break;
-  SendMessageA(gPane.list, LB_SETCURSEL, 0, 0);
-  SendMessageA(gPane.list, WM_SETREDRAW, TRUE, 0);
+void FillList(EntryList entries) {
+  gEntries = std::move(entries);
+  SendMessageA(gPane.list, LB_SETCOUNT, gEntries.size(), 0);
+  SendMessageA(gPane.list, LB_SETCURSEL, gEntries.size() ? 0 : -1, 0);
   InvalidateRect(gPane.list, nullptr, TRUE);
+}
+
+int EntryHeight(AppState& app) {
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ old = SelectObject(dc, app.defaultGuiFont ? app.defaultGuiFont : GetStockObject(DEFAULT_GUI_FONT));
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return std::max<int>(metrics.tmHeight, 8);
+}
+
+void DrawEntry(const DRAWITEMSTRUCT& item) {
+  const char* text = EntryAt(static_cast<int>(item.itemID));
+  const bool selected = (item.itemState & ODS_SELECTED) != 0;
+  FillRect(item.hDC, &item.rcItem, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+  if (!text) return;
+  SetBkMode(item.hDC, TRANSPARENT);
+  SetTextColor(item.hDC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+  RECT area = item.rcItem;
+  area.left += 2;
+  DrawTextA(item.hDC, text, -1, &area, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
 }
 
 LRESULT CALLBACK CandidateProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -174,12 +221,10 @@ LRESULT CALLBACK CandidateProcedure(HWND window, UINT message, WPARAM wParam, LP
     case WM_MOUSEACTIVATE: return MA_NOACTIVATE;  // the search box keeps the focus
     case WM_COMMAND:
       if (reinterpret_cast<HWND>(lParam) == gPane.list) {
-        int at = static_cast<int>(SendMessageA(gPane.list, LB_GETCURSEL, 0, 0));
-        if (at < 0) return 0;
-        char text[512] = {};
-        if (SendMessageA(gPane.list, LB_GETTEXTLEN, at, 0) >= static_cast<LRESULT>(sizeof text)) return 0;
-        SendMessageA(gPane.list, LB_GETTEXT, at, reinterpret_cast<LPARAM>(text));
-        if (std::string(text) == kLookingNow) return 0;
+        const char* entry = EntryAt(static_cast<int>(SendMessageA(gPane.list, LB_GETCURSEL, 0, 0)));
+        if (!entry) return 0;
+        const std::string text = entry;
+        if (text == kLookingNow) return 0;
         if (HIWORD(wParam) == LBN_SELCHANGE) {
           // A click picks the title; a double click also searches for it.
           gPane.typed = text;
@@ -194,10 +239,15 @@ LRESULT CALLBACK CandidateProcedure(HWND window, UINT message, WPARAM wParam, LP
     case kResultMessage: {
       std::unique_ptr<Result> result(reinterpret_cast<Result*>(lParam));
       if (!Worker().sequence.IsCurrent(result->number) || !gPane.list) return 0;
-      result->titles.insert(result->titles.begin(), gPane.typed);
-      FillList(result->titles);
+      FillList(std::move(result->titles));
       return 0;
     }
+    case WM_MEASUREITEM:
+      reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->itemHeight = EntryHeight(app);
+      return TRUE;
+    case WM_DRAWITEM:
+      DrawEntry(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+      return TRUE;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -217,8 +267,10 @@ bool EnsureWindow(AppState& app) {
                                  Jp("あいまい検索候補").c_str(), WS_POPUP | WS_BORDER, 0, 0, 10, 10, app.mainWindow, nullptr,
                                  app.instance, nullptr);
   if (!gPane.window) return false;
-  gPane.list = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                               0, 0, 10, 10, gPane.window, nullptr, app.instance, nullptr);
+  gPane.list = CreateWindowExA(
+      0, "LISTBOX", "",
+      WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | LBS_NODATA | LBS_OWNERDRAWFIXED, 0, 0,
+      10, 10, gPane.window, nullptr, app.instance, nullptr);
   SendMessageA(gPane.list, WM_SETFONT, reinterpret_cast<WPARAM>(app.defaultGuiFont), TRUE);
   Worker().Start(app.databasePath, app.regexExtensionPath);
   return true;
@@ -251,10 +303,10 @@ void OnSearchTextChanged(AppState& app) {
   }
   if (!EnsureWindow(app)) return;
   gPane.typed = text;
-  SendMessageA(gPane.list, LB_RESETCONTENT, 0, 0);
-  SendMessageA(gPane.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  SendMessageA(gPane.list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kLookingNow));
-  SendMessageA(gPane.list, LB_SETCURSEL, 0, 0);
+  EntryList looking;
+  looking.Add(text);
+  looking.Add(kLookingNow);
+  FillList(std::move(looking));
   ShowUnderSearchBox(app);
 
   CandidateRequest request;
@@ -270,12 +322,12 @@ void OnSearchTextChanged(AppState& app) {
       request.migemoPattern =
           AdaptMigemoPattern(*pattern, SettingInt(app.settings, "Migemo", "FuzzyClassLimit"), app.regexMode);
   }
-  worker.Request(number, CandidateStatement(request), gPane.window);
+  worker.Request(number, CandidateStatement(request), text, gPane.window);
 }
 
 bool CandidateStep(AppState& app, WPARAM key) {
   if (!gPane.window || !IsWindowVisible(gPane.window)) return false;
-  int count = static_cast<int>(SendMessageA(gPane.list, LB_GETCOUNT, 0, 0));
+  int count = Entries();
   if (count < 2) return key == VK_UP || key == VK_DOWN;
   RECT r{};
   GetClientRect(gPane.list, &r);
@@ -286,11 +338,7 @@ bool CandidateStep(AppState& app, WPARAM key) {
   if (step == 0) return false;
   at = std::clamp(at + step, 0, count - 1);
   SendMessageA(gPane.list, LB_SETCURSEL, at, 0);
-  char text[512] = {};
-  if (SendMessageA(gPane.list, LB_GETTEXTLEN, at, 0) < static_cast<LRESULT>(sizeof text)) {
-    SendMessageA(gPane.list, LB_GETTEXT, at, reinterpret_cast<LPARAM>(text));
-    if (std::string(text) != kLookingNow) PutIntoSearchBox(app, text);
-  }
+  if (const char* text = EntryAt(at); text && std::string(text) != kLookingNow) PutIntoSearchBox(app, text);
   return true;
 }
 
@@ -315,7 +363,9 @@ void ShowSearchHistory(AppState& app) {
   Worker().sequence.Next();
   Worker().Cancel();
   gPane.typed = WindowText(app.searchText);
-  FillList(entries);
+  EntryList list;
+  for (const std::string& entry : entries) list.Add(entry);
+  FillList(std::move(list));
   ShowUnderSearchBox(app);
 }
 

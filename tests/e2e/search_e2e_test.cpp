@@ -289,11 +289,21 @@ TEST(SearchE2E, TypedTextOffersTitleCandidatesInASlidingList) {
   ASSERT_TRUE(WaitFor([&] { return (drop = FindWindowA("CandidateListWnd", nullptr)) && IsWindowVisible(drop); }));
   HWND entries = FindWindowExA(drop, nullptr, "LISTBOX", nullptr);
   ASSERT_TRUE(entries);
-  // The typed text, then "Banana" once the look-up has answered.
+  // The typed text, then "Banana" once the look-up has answered: Down puts
+  // the second entry into the search box, Up the first.
+  char text[64] = {};
+  auto searchText = [&] {
+    SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    return std::string(text);
+  };
   EXPECT_TRUE(WaitFor([&] {
-    return SendMessageA(entries, LB_GETCOUNT, 0, 0) == 2 &&
-           SendMessageA(entries, LB_FINDSTRINGEXACT, 0, reinterpret_cast<LPARAM>("Banana")) == 1;
-  }));
+    if (SendMessageA(entries, LB_GETCOUNT, 0, 0) != 2) return false;
+    PressKey(edit, VK_DOWN);
+    return searchText() == "Banana";
+  })) << searchText();
+  PressKey(edit, VK_UP);
+  EXPECT_TRUE(WaitFor([&] { return searchText() == "an"; })) << searchText();
+  EXPECT_EQ(SendMessageA(entries, LB_GETCOUNT, 0, 0), 2) << "choosing an entry starts no look-up";
   EXPECT_TRUE(IsWindowVisible(drop));
   EXPECT_TRUE(program.Close());
 }
