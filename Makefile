@@ -53,8 +53,8 @@ bench: dist $(BENCH_BUILD)/build.ninja
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target marks_bench
 	cd $(WIN_BUILD)/tools/bench && bash $(ROOT)/tools/wine-run.sh ./marks_bench.exe
 	cd $(BENCH_BUILD)/tools/bench && ./marks_bench
-	cmake --build $(WIN_BUILD) -j $(JOBS) --target candidate_window_bench
-	cd $(WIN_BUILD)/tools/bench && bash $(ROOT)/tools/wine-run.sh ./candidate_window_bench.exe
+	cmake --build $(WIN_BUILD) -j $(JOBS) --target window_bench
+	cd $(WIN_BUILD)/tools/bench && bash $(ROOT)/tools/wine-run.sh ./window_bench.exe
 
 clean:
 	rm -rf build/win64 build/native build/bench-native build/demo dist

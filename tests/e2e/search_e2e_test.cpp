@@ -11,6 +11,7 @@
 
 #include "db/library_connection.h"
 #include "e2e/program_runner_win.h"
+#include "scratch_library.h"
 #include "platform/codepage.h"
 #include "platform/system.h"
 #include "test_support.h"
@@ -219,6 +220,46 @@ TEST(SearchE2E, EscStopsALongSearchAndLeavesThePreviousList) {
   db.Open(base.File("Velmarook.db"), "");
   ASSERT_FALSE(db.Query("SELECT count(*) FROM list_view;"));
   EXPECT_EQ(db.Cell(1, 0), "3");
+  db.Close();
+  EXPECT_TRUE(program.Close());
+}
+
+// On a library of the size users have, Esc pressed as a whole-library search
+// starts stops it and leaves the previous search's list, groups and view.
+TEST(SearchE2E, EscDuringABroadSearchOfALargeLibraryLeavesThePreviousList) {
+  BaseFolder base;
+  {
+    bench::ScratchLibrary library(base.File("Velmarook.db"), 1);
+    bench::LibraryShape shape;
+    shape.items = 100000;
+    ASSERT_TRUE(library.Generate(shape));
+  }
+  RunningProgram program(base.Path(), "-nosplash");
+  HWND main = program.WaitUntilReady(120000);
+  ASSERT_TRUE(main);
+  HWND list = FindControl(main, 1001), groups = FindControl(main, kGroupListId);
+  HWND status = FindWindowExA(main, nullptr, STATUSCLASSNAMEA, nullptr);
+  HWND edit = FindControl(main, kSearchTextId);
+  ASSERT_TRUE(list && groups && status && edit);
+  Search(main, "quest", 2);
+  ASSERT_TRUE(WaitFor([&] { return Rows(list) > 0; }, 60000));
+  DWORD_PTR answer = 0;
+  ASSERT_TRUE(SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &answer)) << "the search has ended";
+  const LRESULT narrow = Rows(list), groupRows = Rows(groups);
+  ASSERT_GT(groupRows, 0);
+
+  // Esc waits in the queue behind Enter: the search meets it as soon as it
+  // looks, whatever the machine's speed.
+  Search(main, "a");
+  PostMessageA(edit, WM_KEYDOWN, VK_ESCAPE, 0);
+  PostMessageA(edit, WM_KEYUP, VK_ESCAPE, 0xC0000000);
+  EXPECT_TRUE(WaitFor([&] { return TimePartShows(status, Jp("検索を中止しました")); }, 60000));
+  EXPECT_EQ(Rows(list), narrow) << "the previous list stays";
+  EXPECT_EQ(Rows(groups), groupRows);
+  LibraryConnection db;
+  db.Open(base.File("Velmarook.db"), "");
+  ASSERT_FALSE(db.Query("SELECT count(*) FROM list_view;"));
+  EXPECT_EQ(db.Cell(1, 0), std::to_string(narrow)) << "the view the lists read is the previous one again";
   db.Close();
   EXPECT_TRUE(program.Close());
 }
