@@ -16,13 +16,11 @@ namespace {
 constexpr std::string_view kFullWidthSpace = "\x81\x40";  // U+3000 in CP932
 constexpr const char* kViewPrefix = "CREATE VIEW list_view AS SELECT * FROM all_item_view WHERE ( ";
 
-// Columns searched together by the fuzzy target, each NULL read as "".
+// Columns searched together by the fuzzy target, each NULL but the key read
+// as "" (concat skips NULLs: one string made per row instead of one per column).
 constexpr const char* kFuzzyHaystack =
-    "file_name||ifnull(title,'')||ifnull(kana,'')||ifnull(machine_name,'')||ifnull(maker,'')"
-    "||ifnull(developer,'')||ifnull(tag,'')||ifnull(version,'')||ifnull(creator,'')";
-constexpr const char* kWordHaystack =
-    "file_name||ifnull(title,'')||ifnull(kana,'')||ifnull(machine_name,'')||ifnull(maker,'')"
-    "||ifnull(developer,'')||ifnull(tag,'')||ifnull(creator,'')";
+    "file_name||concat(title,kana,machine_name,maker,developer,tag,version,creator)";
+constexpr const char* kWordHaystack = "file_name||concat(title,kana,machine_name,maker,developer,tag,creator)";
 
 size_t CharLength(const std::string& text, size_t i) {
   return IsCp932LeadByte(static_cast<unsigned char>(text[i])) && i + 1 < text.size() ? 2 : 1;

@@ -203,6 +203,44 @@ TEST_F(SearchItemsTest, FuzzySearchSeesItemsWithoutMachine) {
   EXPECT_EQ(ListedKeys(), std::vector<std::string>{"k1"});
 }
 
+// The fuzzy haystack is the searched columns as one text, NULLs as "": a
+// text across two columns matches, numbers match as their text, a NULL
+// anywhere but the key hides nothing. Compared with the columns joined one
+// by one in a plain statement.
+TEST_F(SearchItemsTest, FuzzyHaystackIsTheColumnsAsOneText) {
+  Add({{"k1", "Dra", "kana='gon'"},
+       {"k2", "Plain", "kana=NULL|machine_name=NULL|maker=NULL|developer=NULL|tag=NULL|version=NULL"},
+       {"k3", "Num", "version=1995|tag=42"},
+       {"k4", "Quiet", "maker='Dragon Soft'"},
+       {"k5", "Tail", "tag='ta'|version='gx'"}});
+  ASSERT_FALSE(db.Query("INSERT INTO creator_table VALUES('k2','Gon Dragon');"));
+  auto plain = [&](const std::string& haystack, const std::string& text, const std::string& andText = "") {
+    std::string condition = LikeContains(haystack, text);
+    if (!andText.empty()) condition = "(" + condition + ") AND (" + LikeContains(haystack, andText) + ")";
+    EXPECT_FALSE(db.Query("SELECT file_name FROM all_item_view WHERE " + condition + " ORDER BY file_name;"));
+    std::vector<std::string> keys;
+    for (int r = 1; r <= db.RowCount(); ++r) keys.push_back(db.Cell(r, 0));
+    return keys;
+  };
+  const std::string fuzzy =
+      "file_name||ifnull(title,'')||ifnull(kana,'')||ifnull(machine_name,'')||ifnull(maker,'')"
+      "||ifnull(developer,'')||ifnull(tag,'')||ifnull(version,'')||ifnull(creator,'')";
+  for (const char* text : {"dragon", "plain", "num1995", "42", "agx", "dragonsoft", "k"}) {
+    SearchItems(env, state, text, kTargetFuzzy, kMatchContains, false);
+    EXPECT_EQ(ListedKeys(), plain(fuzzy, text)) << text;
+  }
+  // Words: every word somewhere in the columns but the version.
+  const std::string words =
+      "file_name||ifnull(title,'')||ifnull(kana,'')||ifnull(machine_name,'')||ifnull(maker,'')"
+      "||ifnull(developer,'')||ifnull(tag,'')||ifnull(creator,'')";
+  SearchItems(env, state, "gon dra", kTargetFuzzy, kMatchContains, false);
+  EXPECT_EQ(ListedKeys(), plain(words, "gon", "dra"));
+  EXPECT_EQ(ListedKeys(), (std::vector<std::string>{"k1", "k2", "k4"}));
+  EXPECT_EQ(plain(fuzzy, "dragon"), (std::vector<std::string>{"k1", "k2", "k4"})) << "the fixture shows each case";
+  EXPECT_EQ(plain(fuzzy, "agx"), std::vector<std::string>{"k5"});
+  EXPECT_TRUE(reports.empty());
+}
+
 TEST_F(SearchItemsTest, TimeCountsUntilTheListIsShown) {
   Add({{"k1", "Alpha", ""}, {"k2", "Beta", ""}});
   int shownRows = -1;
