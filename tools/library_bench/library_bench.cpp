@@ -13,8 +13,9 @@
 // With --migemo-patterns the fuzzy search also runs with the Migemo patterns
 // of the file (written natively beforehand), through the library's
 // regular-expression extension.
-// --only times only the rows whose name holds TEXT (the sections after the
-// table are left out; a maintenance row still gets what it starts from).
+// --only times only the rows whose name holds TEXT, or one of the texts
+// between "|" in it (the sections after the table are left out; a
+// maintenance row still gets what it starts from).
 // Add an operation by appending to the table in main(). After the table: a
 // full Page Down pass and the memory the loaded list takes against its text.
 #include <sqlite3.h>
@@ -60,7 +61,15 @@ using namespace vel::bench;
 // Whether a row is timed (every row without --only).
 struct Wanted {
   std::string only;
-  bool operator()(const std::string& name) const { return only.empty() || name.find(only) != std::string::npos; }
+  bool operator()(const std::string& name) const {
+    if (only.empty()) return true;
+    for (size_t at = 0; at <= only.size();) {
+      size_t end = std::min(only.find('|', at), only.size());
+      if (end > at && name.find(only.substr(at, end - at)) != std::string::npos) return true;
+      at = end + 1;
+    }
+    return false;
+  }
 };
 
 struct Operation {
